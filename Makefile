@@ -1,0 +1,31 @@
+# make test: install what is missing, build, run every test under Wine.
+SHELL := /bin/bash
+.ONESHELL:
+.PHONY: setup build test clean
+
+JOBS := $(shell nproc)
+
+setup:
+	scripts/setup.sh i686
+	scripts/setup.sh "$$(scripts/test-arch.sh)"
+
+# The deliverables are always built for i686; where this machine cannot run 32-bit Wine, the tests
+# are built and run as an x86_64 build of the same sources.
+build: setup
+	set -e
+	arch=$$(scripts/test-arch.sh)
+	tests=$$([ "$$arch" = i686 ] && echo ON || echo OFF)
+	cmake -S . -B build/i686 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DKESTRUNE_TESTS=$$tests >/dev/null
+	cmake --build build/i686 -j$(JOBS)
+	scripts/check-binaries.sh build/i686/bin
+	if [ "$$arch" != i686 ]; then
+	  cmake -S . -B build/$$arch -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-$$arch.cmake -DKESTRUNE_TESTS=ON >/dev/null
+	  cmake --build build/$$arch -j$(JOBS)
+	fi
+
+test: build
+	arch=$$(scripts/test-arch.sh)
+	scripts/run-tests.sh build/$$arch $$arch
+
+clean:
+	rm -rf build
