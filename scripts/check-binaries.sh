@@ -11,6 +11,8 @@ for f in "$bin"/*.exe "$bin"/*.dll; do
   if ! file -b "$f" | grep -q '^PE32 executable.*Intel 80386'; then
     echo "not a PE32 i386 binary: $f ($(file -b "$f"))"; fail=1
   fi
+  decorated=$(i686-w64-mingw32-objdump -p "$f" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | grep '@' || true)
+  if [ -n "$decorated" ]; then echo "$(basename "$f") exports decorated names: $decorated"; fail=1; fi
   for dll in $(i686-w64-mingw32-objdump -p "$f" | sed -nE 's/^\s*DLL Name: (.*)$/\1/p'); do
     lower=$(echo "$dll" | tr 'A-Z' 'a-z')
     if ls "$bin" | tr 'A-Z' 'a-z' | grep -qx "$lower"; then continue; fi
