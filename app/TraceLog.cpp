@@ -66,6 +66,19 @@ std::uint64_t LogMemoryStatus() noexcept {
   }
 }
 
+void SetTraceSwitches(std::string_view firstArgument, std::string_view secondArgument) noexcept {
+  const auto is = [](std::string_view argument, std::string_view upper) {
+    if (argument.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < upper.size(); ++i) {
+      const char c = argument[i] >= 'a' && argument[i] <= 'z' ? static_cast<char>(argument[i] - 'a' + 'A') : argument[i];
+      if (c != upper[i]) return false;
+    }
+    return true;
+  };
+  if (is(firstArgument, "/DEBUG")) gDebugMode = true;
+  if (is(secondArgument, "/MEM")) gMemoryTrace = true;
+}
+
 void SetDebugMode(bool on) noexcept { gDebugMode = on; }
 bool IsDebugMode() noexcept { return gDebugMode; }
 void SetMemoryTrace(bool on) noexcept { gMemoryTrace = on; }

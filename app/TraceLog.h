@@ -16,6 +16,10 @@ void WriteLog(std::string_view routine, std::string_view message) noexcept;
 // (whether or not debug mode is on). Returns available physical plus page-file bytes, 0 on failure.
 std::uint64_t LogMemoryStatus() noexcept;
 
+// Switches debug mode on for a first argument "/DEBUG" and the memory trace for a second argument "/MEM",
+// both in any case; other arguments leave the switches as they are.
+void SetTraceSwitches(std::string_view firstArgument, std::string_view secondArgument) noexcept;
+
 // Debug mode: the first argument "/DEBUG", or Alt+Ctrl+Shift+L at run time. Other parts read it for their
 // own extra diagnostics.
 void SetDebugMode(bool on) noexcept;

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <climits>
 #include <stdexcept>
 
 namespace kestrune {
@@ -28,6 +29,7 @@ HWND ParentWindowOf(const std::string& text) {
     value = value * 10 + (text[i] - '0');
   }
   if (text[0] == '-') value = -value;
+  if (value < INT_MIN || value > INT_MAX) throw std::invalid_argument("'" + text + "' is not a window number");
   return reinterpret_cast<HWND>(static_cast<INT_PTR>(value));
 }
 

@@ -100,7 +100,27 @@ TEST(AppFolders, SystemFoldersOfTheRunningProgram) {
   EXPECT_EQ(path, kit::ProgramFolder().substr(0, 3) + "Latest Photos\\");
   EXPECT_EQ(GetExeDrive(), kit::ProgramFolder().substr(0, 3));
 
-  EXPECT_FALSE(GetShellFolder("APPDATA").empty());
+  const std::string appData = GetShellFolder("APPDATA");
+  EXPECT_FALSE(appData.empty());
+  // The fixed folders as the start-up code left them, and the user's folders under the current
+  // application-data folder.
+  SetAppFolders({"C:\\Program\\", "C:\\Data\\", "C:\\Base\\", "KrFolderTest"});
+  const std::pair<FolderId, std::string> fixed[] = {
+      {folder_id::Program, "C:\\Program\\"},
+      {folder_id::Data, "C:\\Data\\"},
+      {folder_id::Samples, "C:\\Program\\Samples\\"},
+      {folder_id::Cache, appData + "\\Zelvo\\KrFolderTest\\Cache\\"},
+      {folder_id::Transfer, appData + "\\Zelvo\\KrFolderTest\\ZVCOMM\\"},
+      {folder_id::TransferTemp, appData + "\\Zelvo\\KrFolderTest\\ZVCOMM\\ZVCTemp\\"},
+  };
+  for (const auto& [id, expected] : fixed) {
+    GetFolder(id, path);
+    EXPECT_EQ(path, expected) << id;
+  }
+  path = "kept";
+  GetFolder(6, path);
+  EXPECT_EQ(path, "kept");
+  SetAppFolders({});
   EXPECT_EQ(GetShellFolder("No Such Shell Folder"), "");
 }
 

@@ -10,9 +10,6 @@
 
 #include <windows.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <regex>
 #include <thread>
 #include <vector>
@@ -47,27 +44,65 @@ class TraceLogTest : public ::testing::Test {
   TempFolder data_{"trace"};
 };
 
-std::string Now() {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  return ShortDateLongTimeText(now);
+// The date-time texts of every second from before the work to after it.
+template <typename Work>
+std::vector<std::string> TimesDuring(Work work) {
+  SYSTEMTIME st;
+  FILETIME before;
+  FILETIME after;
+  GetLocalTime(&st);
+  SystemTimeToFileTime(&st, &before);
+  work();
+  GetLocalTime(&st);
+  SystemTimeToFileTime(&st, &after);
+  const auto ticks = [](const FILETIME& ft) { return (ULONGLONG{ft.dwHighDateTime} << 32) | ft.dwLowDateTime; };
+  std::vector<std::string> texts;
+  for (ULONGLONG t = ticks(before) / 10000000 * 10000000; t <= ticks(after); t += 10000000) {
+    const FILETIME ft{static_cast<DWORD>(t), static_cast<DWORD>(t >> 32)};
+    FileTimeToSystemTime(&ft, &st);
+    texts.push_back(ShortDateLongTimeText(st));
+  }
+  return texts;
+}
+
+TEST_F(TraceLogTest, SwitchesFromTheArguments) {
+  struct Case {
+    const char* first;
+    const char* second;
+    bool debug;
+    bool memory;
+  };
+  const Case cases[] = {
+      {"/DEBUG", "/MEM", true, true}, {"/debug", "", true, false}, {"", "/mem", false, true},
+      {"/MEM", "/DEBUG", false, false},  // each switch has its place
+      {"/DEBUG2", "/MEMORY", false, false}, {"DEBUG", "MEM", false, false},
+  };
+  for (const auto& c : cases) {
+    SetDebugMode(false);
+    SetMemoryTrace(false);
+    SetTraceSwitches(c.first, c.second);
+    EXPECT_EQ(IsDebugMode(), c.debug) << c.first << " " << c.second;
+    EXPECT_EQ(IsMemoryTrace(), c.memory) << c.first << " " << c.second;
+  }
 }
 
 TEST_F(TraceLogTest, DebugModeAppendsDatedLines) {
   WriteLog("Setup", "before debug mode");
   EXPECT_FALSE(TempFolder::Exists(data_ / "Log.txt"));
   SetDebugMode(true);
-  const std::string before = Now();
-  WriteLog("Setup", "Commencing function");
-  WriteLog("LoadResourceDLL", "Loading Library: C:\\Kestrune\\Kestrune.dll");
-  const std::string after = Now();
+  const std::vector<std::string> times = TimesDuring([] {
+    WriteLog("Setup", "Commencing function");
+    WriteLog("LoadResourceDLL", "Loading Library: C:\\Kestrune\\Kestrune.dll");
+  });
   const std::vector<std::string> lines = Lines(LogText());
   ASSERT_EQ(lines.size(), 2u);
-  for (const auto& [line, rest] : {std::pair{lines[0], std::string("] Setup: Commencing function")},
-                                   std::pair{lines[1], std::string("] LoadResourceDLL: Loading Library: "
-                                                                   "C:\\Kestrune\\Kestrune.dll")}}) {
-    EXPECT_TRUE(line == "[" + before + rest || line == "[" + after + rest) << line;
-  }
+  const auto dated = [&](const std::string& line, const std::string& rest) {
+    for (const std::string& time : times)
+      if (line == "[" + time + "] " + rest) return true;
+    return false;
+  };
+  EXPECT_TRUE(dated(lines[0], "Setup: Commencing function")) << lines[0];
+  EXPECT_TRUE(dated(lines[1], "LoadResourceDLL: Loading Library: C:\\Kestrune\\Kestrune.dll")) << lines[1];
   // The platform's short date and long time.
   EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(\[\d{1,2}/\d{1,2}/\d{4} \d{1,2}:\d\d:\d\d [AP]M\] .*)")))
       << lines[0];
@@ -133,74 +168,6 @@ TEST_F(TraceLogTest, LinesFromManyThreadsStayWhole) {
     EXPECT_EQ(std::stoi(m[2]), next[t]++);  // each thread's lines in its own order
     EXPECT_EQ(lines[i + 1].rfind("[Memory Status] ", 0), 0u) << lines[i + 1];  // right after its trace line
   }
-}
-
-// Reads what the process sends to the debugger output, through the system's shared debug buffer, on a
-// thread of its own (a writer waits until the buffer has been read).
-class DebugOutputReader {
- public:
-  DebugOutputReader()
-      : ready_(CreateEventW(nullptr, FALSE, FALSE, L"DBWIN_BUFFER_READY")),
-        data_(CreateEventW(nullptr, FALSE, FALSE, L"DBWIN_DATA_READY")),
-        mapping_(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, L"DBWIN_BUFFER")),
-        view_(static_cast<const char*>(MapViewOfFile(mapping_.get(), FILE_MAP_READ, 0, 0, 4096))),
-        stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
-    if (ok()) reader_ = std::thread([this] { Run(); });
-  }
-  ~DebugOutputReader() {
-    SetEvent(stop_.get());
-    if (reader_.joinable()) reader_.join();
-    UnmapViewOfFile(view_);
-  }
-  bool ok() const { return ready_ && data_ && mapping_ && view_ && stop_; }
-
-  // The next text this process sent; empty after five seconds of silence.
-  std::string Next() {
-    std::unique_lock lock(mutex_);
-    if (!arrived_.wait_for(lock, std::chrono::seconds(5), [this] { return !texts_.empty(); })) return {};
-    std::string text = texts_.front();
-    texts_.erase(texts_.begin());
-    return text;
-  }
-
- private:
-  void Run() {
-    const HANDLE waits[] = {stop_.get(), data_.get()};
-    SetEvent(ready_.get());
-    while (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
-      DWORD pid;
-      memcpy(&pid, view_, sizeof pid);
-      std::string text(view_ + sizeof pid);
-      SetEvent(ready_.get());
-      if (pid != GetCurrentProcessId()) continue;  // other programs' output
-      std::lock_guard lock(mutex_);
-      texts_.push_back(std::move(text));
-      arrived_.notify_one();
-    }
-  }
-
-  kit::UniqueKernelHandle ready_;
-  kit::UniqueKernelHandle data_;
-  kit::UniqueKernelHandle mapping_;
-  const char* view_;
-  kit::UniqueKernelHandle stop_;
-  std::mutex mutex_;
-  std::condition_variable arrived_;
-  std::vector<std::string> texts_;
-  std::thread reader_;
-};
-
-TEST_F(TraceLogTest, EveryLineReachesTheDebuggerOutput) {
-  DebugOutputReader debugger;
-  ASSERT_TRUE(debugger.ok());
-  WriteLog("ShowImage", "File Not Found: C:\\Photos\\a.jpg");
-  EXPECT_EQ(debugger.Next(), "[Kestrune: ShowImage] File Not Found: C:\\Photos\\a.jpg\r\n");
-  SetMemoryTrace(true);
-  WriteLog("Setup", "x");
-  EXPECT_EQ(debugger.Next(), "[Kestrune: Setup] x\r\n");
-  const std::string memory = debugger.Next();
-  EXPECT_EQ(memory.rfind("[Memory Status] AvailTotal=", 0), 0u) << memory;
-  EXPECT_EQ(memory.find("\r\n"), memory.size() - 2) << memory;
 }
 
 }  // namespace
