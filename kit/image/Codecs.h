@@ -1,4 +1,5 @@
-// The per-format readers and writers behind ImageIo; not for use outside the layer.
+// The per-format readers and writers behind ImageIo; not for use outside the layer. Writers are given
+// non-empty bitmaps only.
 #pragma once
 
 #include "kit/image/ImageIo.h"

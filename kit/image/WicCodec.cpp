@@ -193,7 +193,7 @@ struct Frame {
 // file claims before the decoder sees them and the frame's size before any pixels are allocated.
 Frame OpenFrame(Bytes bytes, FileFormat format) {
   if (format == FileFormat::Bmp) BmpInfo(bytes);
-  if (format == FileFormat::Gif) GifBits(bytes);
+  if (format == FileFormat::Gif) GifBits(bytes);  // for the frame sizes it checks
   if (format == FileFormat::Tiff) CheckTiffSize(bytes);
   if (format == FileFormat::Ico || format == FileFormat::Cur) CheckIconSize(bytes);
   Frame f;

@@ -165,6 +165,24 @@ TEST(DamagedFiles, DamagedHeadersAndOversizedClaims) {
   }
 }
 
+TEST(DamagedFiles, AJpegWithTooManyScansIsRefused) {
+  // Each scan is a pass over the whole image; a valid file may still hold far more than any encoder writes.
+  std::vector<jpeg_scan_info> scans = {{1, {0}, 0, 0, 0, 0}};
+  for (int k = 1; k < 64; ++k) {
+    scans.push_back({1, {0}, k, k, 0, 10});
+    for (int bit = 10; bit > 0; --bit) scans.push_back({1, {0}, k, k, bit, bit - 1});
+  }
+  const Bytes many = fixtures::Jpeg(8, 8, 1, JCS_GRAYSCALE, Bytes(64, 90), true, scans);
+  try {
+    ReadImage(many, FileFormat::Jpeg);
+    ADD_FAILURE() << scans.size() << " scans were decoded";
+  } catch (const ImageError& e) {
+    EXPECT_NE(std::string(e.what()).find("too many scans"), std::string::npos) << e.what();
+  }
+  scans.resize(400);  // fewer scans of the same kind are decoded
+  EXPECT_TRUE(Reads(fixtures::Jpeg(8, 8, 1, JCS_GRAYSCALE, Bytes(64, 90), true, scans), FileFormat::Jpeg));
+}
+
 TEST(DamagedFiles, RandomDamageNeverEndsTheProcess) {
   std::uint32_t seed = 12345;
   const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };

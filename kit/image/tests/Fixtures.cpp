@@ -68,7 +68,8 @@ struct JpegError {
 };
 }  // namespace
 
-Bytes Jpeg(int width, int height, int components, J_COLOR_SPACE space, const Bytes& samples, bool progressive) {
+Bytes Jpeg(int width, int height, int components, J_COLOR_SPACE space, const Bytes& samples, bool progressive,
+          const std::vector<jpeg_scan_info>& scans) {
   jpeg_compress_struct c{};
   JpegError err;
   c.err = jpeg_std_error(&err.pub);
@@ -85,6 +86,10 @@ Bytes Jpeg(int width, int height, int components, J_COLOR_SPACE space, const Byt
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, 100, TRUE);
   if (progressive) jpeg_simple_progression(&c);
+  if (!scans.empty()) {
+    c.scan_info = scans.data();
+    c.num_scans = static_cast<int>(scans.size());
+  }
   jpeg_start_compress(&c, TRUE);
   for (int y = 0; y < height; ++y) {
     JSAMPROW row = const_cast<JSAMPROW>(samples.data() + static_cast<size_t>(y) * width * components);

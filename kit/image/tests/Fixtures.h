@@ -31,7 +31,9 @@ void Set32(Bytes& b, std::size_t at, std::uint32_t v);
 
 // A JPEG written straight through libjpeg, for colour spaces and modes our writer does not produce; samples
 // are rows of `components` bytes a pixel in the given colour space.
-Bytes Jpeg(int width, int height, int components, J_COLOR_SPACE space, const Bytes& samples, bool progressive = false);
+// With scans, a progressive JPEG of exactly those scans.
+Bytes Jpeg(int width, int height, int components, J_COLOR_SPACE space, const Bytes& samples, bool progressive = false,
+          const std::vector<jpeg_scan_info>& scans = {});
 
 // PNG from raw, already filtered scan lines (each starting with its filter byte), compressed with zlib.
 Bytes Png(std::uint32_t width, std::uint32_t height, int depth, int colourType, const Bytes& scanLines,
