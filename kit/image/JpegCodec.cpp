@@ -58,7 +58,7 @@ void InstallErrorManager(ErrorManager& err) {
 void LimitScans(j_common_ptr cinfo) {
   if (cinfo->is_decompressor &&
       reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans)
-    ERREXIT1(cinfo, JERR_NOT_COMPILED, 0);  // any fatal code: the message below replaces its text
+    ERREXIT1(cinfo, JERR_NOT_COMPILED, 0);  // any fatal code will do: Describe() gives the reason
 }
 
 struct DecodeSession {
