@@ -1,7 +1,7 @@
 # make test: install what is missing, build, run every test under Wine.
 SHELL := /bin/bash
 .ONESHELL:
-.PHONY: setup build test clean
+.PHONY: setup build test bench clean
 
 JOBS := $(shell nproc)
 
@@ -26,6 +26,10 @@ build: setup
 test: build
 	arch=$$(scripts/test-arch.sh)
 	scripts/run-tests.sh build/$$arch $$arch
+
+# Benchmarks (not tests): the photo set is built outside the repository on first use.
+bench: build
+	JOBS=$(JOBS) bench/run-photo-bench.sh
 
 clean:
 	rm -rf build

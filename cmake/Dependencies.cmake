@@ -1,6 +1,13 @@
 # libjpeg-turbo and libpng come from scripts/setup.sh (cross-built per architecture); zlib from the
 # MinGW zlib package. All are linked statically.
-set(KESTRUNE_DEPS_DIR "$ENV{HOME}/.cache/kestrune/deps/${CMAKE_SYSTEM_PROCESSOR}"
+if(DEFINED ENV{KESTRUNE_CACHE})
+  set(_cache "$ENV{KESTRUNE_CACHE}")
+elseif(DEFINED ENV{XDG_CACHE_HOME})
+  set(_cache "$ENV{XDG_CACHE_HOME}/kestrune")
+else()
+  set(_cache "$ENV{HOME}/.cache/kestrune")
+endif()
+set(KESTRUNE_DEPS_DIR "${_cache}/deps/${CMAKE_SYSTEM_PROCESSOR}"
     CACHE PATH "Folder with the cross-built dependencies of this architecture")
 
 function(kestrune_import name lib include)

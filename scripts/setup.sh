@@ -15,7 +15,7 @@ as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
 # ---- apt packages --------------------------------------------------------------------------------
 packages=(mingw-w64 wine wine64 wine32:i386 xvfb xauth nasm libz-mingw-w64-dev googletest imagemagick fonts-dejavu-core
-          cmake make xz-utils python3 openssl)
+          cmake make xz-utils python3 openssl libjpeg-turbo-progs)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
