@@ -5,9 +5,11 @@
 #include "app/workspace/UserMessage.h"
 #include "kit/text/Utf.h"
 #include "kit/win/UniqueHandle.h"
+#include "kit/win/WholeFile.h"
 
 #include <shellapi.h>
 
+#include <span>
 #include <stdexcept>
 
 namespace kestrune {
@@ -208,11 +210,19 @@ std::int64_t DiskFreeBytes(char driveLetter) {
 }
 
 bool WriteLineToFile(const std::string& fileName, std::string_view line, bool overwrite) {
-  kit::UniqueFile file(CreateFileW(kit::Widen(fileName).c_str(), overwrite ? GENERIC_WRITE : FILE_APPEND_DATA,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, overwrite ? CREATE_ALWAYS : OPEN_ALWAYS,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
   const std::string text = std::string(line) + "\r\n";
+  if (overwrite) {
+    // A file started afresh replaces the old one only once the new one is whole.
+    try {
+      kit::WriteFileReplacing(fileName, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  kit::UniqueFile file(CreateFileW(kit::Widen(fileName).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
   DWORD written = 0;
   return WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
          written == text.size();

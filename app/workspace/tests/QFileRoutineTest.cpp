@@ -314,6 +314,9 @@ TEST(QFileRoutine, WritingLines) {
   EXPECT_TRUE(WriteLineToFile(file, "afresh", true));
   EXPECT_EQ(TempFolder::ReadFile(file), "afresh\r\n");
   EXPECT_FALSE(WriteLineToFile(dir / "missing\\lines.txt", "x", false));
+  EXPECT_FALSE(WriteLineToFile(dir / "missing\\lines.txt", "x", true));
+  EXPECT_TRUE(WriteLineToFile(dir / "new.txt", "new", true));
+  EXPECT_EQ(TempFolder::ReadFile(dir / "new.txt"), "new\r\n");
 }
 
 TEST(QFileRoutine, ByteSizeTexts) {
