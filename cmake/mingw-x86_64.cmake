@@ -1,12 +1,3 @@
-# Cross toolchain: MinGW-w64 for x86_64 Windows, posix thread model (std::thread and std::mutex).
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross toolchain for x86_64 Windows.
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(KESTRUNE_TRIPLET x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER   ${KESTRUNE_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${KESTRUNE_TRIPLET}-g++-posix)
-set(CMAKE_RC_COMPILER  ${KESTRUNE_TRIPLET}-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/${KESTRUNE_TRIPLET})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY BOTH)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
