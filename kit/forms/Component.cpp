@@ -10,14 +10,18 @@ Component::Component(Component* owner) : owner_(owner) {
 }
 
 Component::~Component() {
+  DestroyComponents();
+  // Whatever is still registered outlives its owner (a member declared elsewhere): let it go.
+  for (Component* c : components_) c->owner_ = nullptr;
+  if (owner_) std::erase(owner_->components_, this);
+}
+
+void Component::DestroyComponents() {
   while (!made_.empty()) {
     std::unique_ptr<Component> last = std::move(made_.back());
     made_.pop_back();
     last.reset();
   }
-  // Whatever is still registered outlives its owner (a member declared elsewhere): let it go.
-  for (Component* c : components_) c->owner_ = nullptr;
-  if (owner_) std::erase(owner_->components_, this);
 }
 
 std::vector<TextProperty> Component::TextProperties() { return {}; }

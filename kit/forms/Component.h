@@ -50,6 +50,9 @@ class Component {
   // Frees a component made by Create; false when this one did not make it. Never call it for the
   // sender of the event being handled: use the deferred forms (Form::Release) instead.
   bool Destroy(Component& made);
+  // Frees everything this one made, the last made first (a program frees its forms this way after the
+  // message loop, while everything they use still exists).
+  void DestroyComponents();
 
  private:
   Component* owner_;

@@ -39,6 +39,10 @@ TEST(Component, OwnerFreesWhatItMadeAndKeepsCreationOrder) {
     EXPECT_EQ(alive, 2);
     EXPECT_FALSE(root.Destroy(member));  // not made by the owner: only its scope frees it
     EXPECT_EQ(root.Components(), (std::vector<Component*>{&member, &b}));
+    root.Create<Counted>(alive);
+    root.DestroyComponents();
+    EXPECT_EQ(alive, 1);
+    EXPECT_EQ(root.Components(), (std::vector<Component*>{&member}));
   }
   EXPECT_EQ(alive, 0);
 }
