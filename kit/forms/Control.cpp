@@ -121,10 +121,12 @@ LRESULT CALLBACK KitOwnClassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == Form::ReleaseMessage()) {
     // The form is freed here, outside every handler of its own; nothing may touch self afterwards.
     Form* form = dynamic_cast<Form*>(self);
+    bool freed = false;
     if (form && form->Owner()) {
       Component* owner = form->Owner();
-      Guarded("release", [&] { owner->Destroy(*form); });
+      Guarded("release", [&] { freed = owner->Destroy(*form); });
     }
+    if (form && !freed) form->Hide();  // not made by its owner: its scope frees it; until then it is gone from view
     return 0;
   }
   const LRESULT r = Firewalled(self, msg, wp, lp, [](Control* c, UINT m, WPARAM w, LPARAM l) {

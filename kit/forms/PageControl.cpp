@@ -69,6 +69,8 @@ void PageControl::SetActivePage(TabSheet* page) {
   if (page == active_ || (page && page->Pages() != this)) return;
   TabSheet* old = active_;
   active_ = page;
+  const HWND focus = GetFocus();
+  const bool focusOnOld = old && focus && IsChild(old->Handle(), focus);
   if (old) {
     old->SetVisible(false);
     if (old->OnHide) old->OnHide();
@@ -77,6 +79,11 @@ void PageControl::SetActivePage(TabSheet* page) {
   if (page) {
     page->SetVisible(true);
     if (page->OnShow) page->OnShow();
+  }
+  // The keys must not go on to a hidden page: unless OnShow chose a control, the new page's first takes them.
+  if (focusOnOld && GetFocus() == focus) {
+    HWND first = page ? GetNextDlgTabItem(page->Handle(), nullptr, FALSE) : nullptr;
+    ::SetFocus(first && IsChild(page->Handle(), first) ? first : Handle());
   }
 }
 

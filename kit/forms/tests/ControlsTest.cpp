@@ -80,6 +80,21 @@ TEST(PageControl, VisibleTabsTakeTheirRowAndTheUsersChoiceRunsOnChange) {
   EXPECT_EQ(w.log, (std::vector<std::string>{"hide 0", "show 2", "change"}));
 }
 
+TEST(PageControl, TheFocusLeavesAPageThatIsHidden) {
+  Wizard w;
+  Edit onFirst(&w, &w.tab1), onSecond(&w, &w.tab2), alsoOnSecond(&w, &w.tab2), onThird(&w, &w.tab3);
+  alsoOnSecond.SetTop(30);
+  w.Show();
+  onFirst.SetFocus();
+  ASSERT_TRUE(onFirst.Focused());
+  w.pgcWizard.SetActivePage(&w.tab2);
+  EXPECT_TRUE(onSecond.Focused());
+  w.tab3.OnShow = [&] { onThird.SetFocus(); };  // a page that chooses its control keeps that choice
+  alsoOnSecond.SetFocus();
+  w.pgcWizard.SetActivePage(&w.tab3);
+  EXPECT_TRUE(onThird.Focused());
+}
+
 struct SpinCase {
   const char* text;
   int value;

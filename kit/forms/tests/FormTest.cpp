@@ -115,6 +115,15 @@ TEST(Close, TheCloseActionDecidesWhatHappens) {
   App().ProcessMessages();
   EXPECT_TRUE(freed);
   EXPECT_TRUE(owner.Components().empty());
+
+  // A form its owner did not make cannot be freed that way: it goes out of sight until its scope ends.
+  Form onStack(&owner);
+  onStack.Show();
+  onStack.OnClose = [](CloseAction& a) { a = caFree; };
+  onStack.Close();
+  App().ProcessMessages();
+  EXPECT_FALSE(onStack.Visible());
+  EXPECT_TRUE(IsWindow(onStack.Handle()));
 }
 
 TEST(Close, ClosingTheMainFormEndsTheApplication) {
