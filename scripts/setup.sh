@@ -14,7 +14,7 @@ say() { printf '[setup] %s\n' "$*"; }
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
 # ---- apt packages --------------------------------------------------------------------------------
-packages=(mingw-w64 wine wine64 wine32:i386 xvfb xauth nasm libz-mingw-w64-dev googletest imagemagick fonts-dejavu-core
+packages=(mingw-w64 wine wine64 wine32:i386 xvfb xauth nasm libz-mingw-w64-dev googletest imagemagick fonts-dejavu-core fonts-wine
           cmake make xz-utils python3 openssl libjpeg-turbo-progs)
 missing=()
 for p in "${packages[@]}"; do
