@@ -16,7 +16,6 @@ COUNTRIES = [("US", "United States"), ("CA", "Canada"), ("GBR", "United Kingdom"
 SHIPPING = [(1, "Standard", "Five to seven days", 199), (2, "Express", "Two days", 899)]
 COUPONS = {"SAVE100": 100}
 CARD_TYPES = {"AmericanExpress", "Discover", "MasterCard", "Visa"}
-ORDER_STATES = ("submitted", "cancelled", "unknown", "partial_shipped", "shipped")
 
 
 class Context:
@@ -184,7 +183,8 @@ def get_order_status(service, request, context):
     order = service.store.order(request.number("orderid"), session["email"])
     if order is None:
         return "invalid_orderid", []
-    state = order["state"] if order["state"] in ORDER_STATES else "unknown"
+    # An order still being put together is not known to fulfilment yet.
+    state = "unknown" if order["state"] == "open" else order["state"]
     return "success", [element("order_status", state)]
 
 

@@ -30,8 +30,10 @@ FAULT_KINDS = {
     "truncate",   # announce the whole reply, send half of it, close
     "gzip",       # send the reply gzip-encoded
     "drop",       # read arg bytes of the request body, then reset the connection
-    "status",     # replace the reply's status word by arg
+    "status",     # replace the reply's status word by arg, after doing the action
+    "refuse",     # answer with the status word arg without doing the action
     "close",      # close the connection without any reply
+    "nul",        # follow the reply by a zero byte and text that is not XML
 }
 
 
@@ -96,10 +98,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     # Sending
 
-    def send_body(self, status, body, content_type="text/xml", fault_key=None, extra_headers=()):
-        """Sends a complete reply, bent by the agent's output faults for fault_key."""
-        fault = self.service.take_fault(self.agent, fault_key, {
-            "delay", "stall", "status500", "malformed", "truncate", "gzip", "close"}) if fault_key else None
+    def send_body(self, status, body, content_type="text/xml", fault_key=None, fault=None):
+        """Sends a complete reply, bent by fault or else by the agent's output faults for fault_key."""
+        if fault is None and fault_key:
+            fault = self.service.take_fault(self.agent, fault_key, {
+                "delay", "stall", "status500", "malformed", "truncate", "gzip", "close", "nul"})
         kind = fault.kind if fault else None
         if kind == "delay":
             time.sleep(float(fault.arg or 1))
@@ -110,7 +113,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             status, body, content_type = 500, b"<html><body>Internal error</body></html>", "text/html"
         if kind == "malformed":
             body = b"<partner_response><status>success</status><unclosed>"
-        headers = [("Content-Type", content_type)] + list(extra_headers)
+        if kind == "nul":
+            body += b"\0<this is not XML"
+        headers = [("Content-Type", content_type)]
         if kind == "gzip":
             body = gzip.compress(body)
             headers.append(("Content-Encoding", "gzip"))
@@ -230,7 +235,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 raise BadRequest("invalid_xmi_version", request.version)
             if self.challenge(action):
                 return
-            if action in actions.SECURE_ACTIONS and self.scheme != "https":
+            # A failing or refusing server does not do the action.
+            failure = self.service.take_fault(self.agent, action, {"status500", "close", "refuse"})
+            if failure is not None and failure.kind != "refuse":
+                return self.send_body(200, b"", fault=failure)
+            if failure is not None:
+                status = failure.arg
+            elif action in actions.SECURE_ACTIONS and self.scheme != "https":
                 status = "ssl_required"
             else:
                 status, children = table[action](self.service, request,
@@ -239,7 +250,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             status = error.word
         except actions.ActionFailed as error:
             status = error.word
-        override = self.service.take_fault(self.agent, action or path, {"status"})
+        override = self.service.take_fault(self.agent, action, {"status"})
         if override is not None:
             status = override.arg
         text = reply(root, action, status, children)

@@ -19,6 +19,9 @@ class CTransMgr;
 // The context argument of Notify that stands for the host's context of ZVCOMMINIT.
 constexpr ULONG_PTR kHostContext = static_cast<ULONG_PTR>(-1);
 
+// A result code as an event's data word: its 32 bits, the same in every build.
+constexpr ULONG_PTR HrData(HRESULT hr) { return static_cast<ULONG_PTR>(static_cast<ULONG>(hr)); }
+
 class CCommApp {
  public:
   static CCommApp& Instance();

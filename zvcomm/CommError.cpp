@@ -3,7 +3,12 @@
 
 #include "kit/win/Win32Error.h"
 
+#include <cstdio>
 #include <new>
+
+CommError::CommError(HRESULT hr) noexcept : hr_(hr) {
+  std::snprintf(text_, sizeof text_, "result code 0x%08lX", static_cast<unsigned long>(hr));
+}
 
 HRESULT CurrentExceptionHr() noexcept {
   try {

@@ -8,12 +8,13 @@
 
 class CommError : public std::exception {
  public:
-  explicit CommError(HRESULT hr) noexcept : hr_(hr) {}
+  explicit CommError(HRESULT hr) noexcept;
   HRESULT hr() const noexcept { return hr_; }
-  const char* what() const noexcept override { return "zvcomm result code"; }
+  const char* what() const noexcept override { return text_; }
 
  private:
   HRESULT hr_;
+  char text_[32];  // "result code 0x8004030E"
 };
 
 [[noreturn]] inline void ThrowHr(HRESULT hr) { throw CommError(hr); }

@@ -51,7 +51,7 @@ HRESULT CConnection::Connect() {
   CCommApp::Instance().StartWorker([line = line_] {
     const HRESULT result = !AutodialEnabled() ? E_ABORT : line->Dial() ? S_OK : E_FAIL;
     try {
-      CCommApp::Instance().Notify(0, ZVCE_COMMCONNECTSTATUS, static_cast<ULONG_PTR>(result), 0, kHostContext);
+      CCommApp::Instance().Notify(0, ZVCE_COMMCONNECTSTATUS, HrData(result), 0, kHostContext);
     } catch (...) {
       // The host's answer to the dial's report is ignored, failures included.
     }

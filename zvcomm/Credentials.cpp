@@ -21,7 +21,7 @@ void CredentialPrompt::Ask(DWORD status, HINTERNET request) {
   record.lpszUserName = user_;
   record.lpszPassword = password_;
   const HRESULT answer = CCommApp::Instance().Notify(0, ZVCE_QUERYUSERCREDENTIALS, reinterpret_cast<ULONG_PTR>(&record),
-                                                     asked_ ? static_cast<ULONG_PTR>(ZVC_E_CREDENTIALSREFUSED) : 0,
+                                                     asked_ ? HrData(ZVC_E_CREDENTIALSREFUSED) : 0,
                                                      kHostContext);
   asked_ = true;
   if (answer == S_FALSE) ThrowHr(S_FALSE);

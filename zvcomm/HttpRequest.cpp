@@ -138,10 +138,13 @@ void CHttpRequest::ExchangeBody() {
   CredentialPrompt credentials;
   DWORD status;
   for (;;) {
-    if (withFile_) {
-      SendWithFile(file.get(), fileLength, credentials);
+    if (withFile_ && !credentials.Asked()) {
+      SendWithFile(file.get(), fileLength);
     } else {
-      const std::string text = body_.Text();
+      // Once credentials were given the body goes in one call: only then does WinINet answer the
+      // server's challenge with them itself (Wine's streamed requests never do). No progress is
+      // reported for a second pass anyway.
+      const std::string text = withFile_ ? WholeBody(file.get()) : body_.Text();
       if (!HttpSendRequestW(Request(), nullptr, 0, const_cast<char*>(text.data()), static_cast<DWORD>(text.size()))) {
         ThrowLastInternetError();
       }
@@ -154,11 +157,22 @@ void CHttpRequest::ExchangeBody() {
   ReadBody(Request(), [this](const char* data, DWORD size) { reply_.append(data, size); });
 }
 
-void CHttpRequest::SendWithFile(HANDLE file, ULONGLONG fileLength, CredentialPrompt& credentials) {
+void CHttpRequest::ReadFilePieces(HANDLE file, const std::function<void(const char*, DWORD)>& piece) {
+  LARGE_INTEGER start{};
+  if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) ThrowHr(HRESULT_FROM_WIN32(GetLastError()));
+  char buffer[kPieceSize];
+  for (;;) {
+    ThrowIfAborted();
+    DWORD read = 0;
+    if (!ReadFile(file, buffer, kPieceSize, &read, nullptr)) ThrowHr(HRESULT_FROM_WIN32(GetLastError()));
+    if (read == 0) return;
+    piece(buffer, read);
+  }
+}
+
+void CHttpRequest::SendWithFile(HANDLE file, ULONGLONG fileLength) {
   const ULONGLONG total = fileLength + body_.xmlPart.size() + body_.fileHeader.size() + body_.closing.size();
   for (;;) {
-    LARGE_INTEGER start{};
-    if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) ThrowHr(HRESULT_FROM_WIN32(GetLastError()));
     INTERNET_BUFFERSW buffers{};
     buffers.dwStructSize = sizeof buffers;
     buffers.dwBufferTotal = static_cast<DWORD>(total);
@@ -166,22 +180,22 @@ void CHttpRequest::SendWithFile(HANDLE file, ULONGLONG fileLength, CredentialPro
     Write(body_.xmlPart.data(), static_cast<DWORD>(body_.xmlPart.size()));
     Write(body_.fileHeader.data(), static_cast<DWORD>(body_.fileHeader.size()));
     ULONGLONG sent = 0;
-    char piece[kPieceSize];
-    for (;;) {
-      ThrowIfAborted();
-      DWORD read = 0;
-      if (!ReadFile(file, piece, kPieceSize, &read, nullptr)) ThrowHr(HRESULT_FROM_WIN32(GetLastError()));
-      if (read == 0) break;
-      Write(piece, read);
-      sent += read;
-      // After a credentials question the host has already seen the file go once.
-      if (!credentials.Asked() && !ReportProgress(fileLength, sent)) ThrowHr(S_FALSE);
-    }
+    ReadFilePieces(file, [&](const char* data, DWORD size) {
+      Write(data, size);
+      sent += size;
+      if (!ReportProgress(fileLength, sent)) ThrowHr(S_FALSE);
+    });
     Write(body_.closing.data(), static_cast<DWORD>(body_.closing.size()));
     if (HttpEndRequestW(Request(), nullptr, 0, 0)) return;
     const DWORD error = GetLastError();
     if (error != ERROR_INTERNET_FORCE_RETRY) ThrowInternetError(error);
   }
+}
+
+std::string CHttpRequest::WholeBody(HANDLE file) {
+  std::string text = body_.xmlPart + body_.fileHeader;
+  ReadFilePieces(file, [&](const char* data, DWORD size) { text.append(data, size); });
+  return text + body_.closing;
 }
 
 void CHttpRequest::Write(const char* data, DWORD size) {

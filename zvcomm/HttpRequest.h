@@ -7,6 +7,7 @@
 #include "zvcomm/MultipartBody.h"
 #include "zvcomm/XmiResponse.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,7 +41,10 @@ class CHttpRequest : public std::enable_shared_from_this<CHttpRequest> {
  private:
   void Exchange() noexcept;  // the exchange thread
   void ExchangeBody();
-  void SendWithFile(HANDLE file, ULONGLONG fileLength, class CredentialPrompt& credentials);
+  void SendWithFile(HANDLE file, ULONGLONG fileLength);  // streamed, with progress
+  std::string WholeBody(HANDLE file);
+  // Reads the file from its start in 4096-byte pieces, ending early when the exchange is aborted.
+  void ReadFilePieces(HANDLE file, const std::function<void(const char*, DWORD)>& piece);
   void Write(const char* data, DWORD size);
   bool ReportProgress(ULONGLONG fileLength, ULONGLONG sent);
 

@@ -24,9 +24,27 @@ void SetDword(HINTERNET handle, DWORD option, DWORD value) {
 
 }  // namespace
 
-void ThrowInternetError(DWORD error) {
-  ThrowHr(InternetErrorToHr(error == WSAETIMEDOUT ? ERROR_INTERNET_TIMEOUT : error));
+namespace {
+
+// Wine hands some socket errors through where Windows reports the internet layer's own.
+DWORD InternetErrorOf(DWORD error) {
+  switch (error) {
+    case WSAETIMEDOUT:
+      return ERROR_INTERNET_TIMEOUT;
+    case WSAECONNRESET:
+      return ERROR_INTERNET_CONNECTION_RESET;
+    case WSAECONNABORTED:
+      return ERROR_INTERNET_CONNECTION_ABORTED;
+    case WSAECONNREFUSED:
+      return ERROR_INTERNET_CANNOT_CONNECT;
+    default:
+      return error;
+  }
 }
+
+}  // namespace
+
+void ThrowInternetError(DWORD error) { ThrowHr(InternetErrorToHr(InternetErrorOf(error))); }
 
 void ThrowLastInternetError() { ThrowInternetError(GetLastError()); }
 

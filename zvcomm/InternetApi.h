@@ -19,7 +19,7 @@ struct InternetHandleTraits {
 using UniqueInternet = kit::UniqueHandle<InternetHandleTraits>;
 
 // Raises the result code of an internet error number (the error table; unlisted numbers give
-// ZVC_E_UNKNOWN). A socket time-out counts as the internet layer's time-out.
+// ZVC_E_UNKNOWN). Socket errors count as the internet layer's errors of the same meaning.
 [[noreturn]] void ThrowInternetError(DWORD error);
 // The same for GetLastError() of a failed WinINet call.
 [[noreturn]] void ThrowLastInternetError();

@@ -17,7 +17,7 @@ constexpr ULONG_PTR kFailedCount = static_cast<ULONG_PTR>(-1);
 constexpr ULONG_PTR kUnknownTotal = static_cast<ULONG_PTR>(-1);
 
 ULONG_PTR Data(const void* pointer) { return reinterpret_cast<ULONG_PTR>(pointer); }
-ULONG_PTR Data(HRESULT hr) { return static_cast<ULONG_PTR>(static_cast<ULONG>(hr)); }
+ULONG_PTR Data(HRESULT hr) { return HrData(hr); }
 
 // A file that the system named and created empty, deleted when no longer needed.
 class TempFile {
