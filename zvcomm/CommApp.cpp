@@ -31,7 +31,8 @@ class MutexHold {
 }  // namespace
 
 CCommApp& CCommApp::Instance() {
-  static CCommApp app;
+  // Never destroyed: at process exit nothing may call into WinINet under the loader lock.
+  static CCommApp& app = *new CCommApp;
   return app;
 }
 

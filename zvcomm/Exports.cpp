@@ -133,7 +133,7 @@ HRESULT __stdcall CommDownloadFile(const char* url, const char* localPath, DWORD
                      cracked->scheme != INTERNET_SCHEME_FILE)) {
       return E_INVALIDARG;
     }
-    site->StartJob(std::make_shared<DownloadJob>(site, context, url, localPath, cracked->Secure()), requestId);
+    site->StartJob(std::make_shared<DownloadJob>(site, context, url, localPath), requestId);
     return S_OK;
   });
 }

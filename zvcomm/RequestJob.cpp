@@ -109,6 +109,20 @@ class StatusDownloadSink : public DownloadSink {
   std::atomic<HRESULT> result_{S_OK};
 };
 
+// The status file names its elements with the prefix "kr:"; Wine's object model reports them by
+// their local names only.
+std::string Qualified(const char* local) { return std::string("kr:") + local; }
+
+const CXmiNode& StatusChild(const CXmiNode& node, const char* local) {
+  const std::string name = Qualified(local);
+  return node.CountChildren(name.c_str()) ? node.GetChild(name.c_str()) : node.GetChild(local);
+}
+
+const std::string& StatusLeaf(const CXmiNode& node, const char* local) {
+  const std::string name = Qualified(local);
+  return node.HasLeaf(name.c_str()) ? node.GetLeaf(name.c_str()) : node.GetLeaf(local);
+}
+
 }  // namespace
 
 void CRequestJob::ThreadMain() noexcept {
@@ -186,7 +200,7 @@ void ProgramStatusJob::Check() {
   ThrowIfCancelled();
   const auto sink = std::make_shared<StatusDownloadSink>(shared_from_this());
   DWORD downloadId = 0;
-  manager_->StartJob(std::make_shared<DownloadJob>(manager_, context_, url, kit::Narrow(file.Path()), false, sink),
+  manager_->StartJob(std::make_shared<DownloadJob>(manager_, context_, url, kit::Narrow(file.Path()), sink),
                      &downloadId);
   CheckHr(sink->Wait());
   ThrowIfCancelled();
@@ -195,10 +209,10 @@ void ProgramStatusJob::Check() {
   CheckHr(ParseXMLDocumentFile(kit::Narrow(file.Path()).c_str(), &handle));
   CXmiResponse reply{XmlDocument(handle)};
   reply.Parse();
-  const CXmiNode& info = reply.Root().GetChild("kr:product_info");
-  const std::string& status = info.GetLeaf("kr:program_status");
-  const std::string& message = info.GetLeaf("kr:update_message");
-  const std::string& updateUrl = info.GetLeaf("kr:update_url");
+  const CXmiNode& info = StatusChild(reply.Root(), "product_info");
+  const std::string& status = StatusLeaf(info, "program_status");
+  const std::string& message = StatusLeaf(info, "update_message");
+  const std::string& updateUrl = StatusLeaf(info, "update_url");
   ThrowIfCancelled();
   ZVCPROGRAMSTATUS record{};
   record.cbSize = sizeof record;
@@ -211,13 +225,11 @@ void ProgramStatusJob::Check() {
 }
 
 DownloadJob::DownloadJob(std::shared_ptr<CCommMgr> manager, ULONG_PTR context, std::string url, std::string path,
-                         bool secure, std::shared_ptr<DownloadSink> sink)
+                         std::shared_ptr<DownloadSink> sink)
     : CRequestJob(std::move(manager), 0, context),
       url_(std::move(url)),
       path_(std::move(path)),
-      sink_(sink ? std::move(sink) : std::make_shared<HostDownloadSink>(context)) {
-  if (secure) flags_ |= kSecure;
-}
+      sink_(sink ? std::move(sink) : std::make_shared<HostDownloadSink>(context)) {}
 
 void DownloadJob::Run() {
   const HRESULT result = Guarded([this] {

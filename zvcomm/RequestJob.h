@@ -14,7 +14,6 @@ class CCommMgr;
 
 class CRequestJob {
  public:
-  static constexpr WORD kSecure = 0x0001;     // the URL is HTTPS (downloads)
   static constexpr WORD kCancelled = 0x1000;
 
   CRequestJob(std::shared_ptr<CCommMgr> manager, DWORD session, ULONG_PTR context)
@@ -91,7 +90,7 @@ class DownloadJob : public CRequestJob {
  public:
   // sink: where the events go; null for the host.
   DownloadJob(std::shared_ptr<CCommMgr> manager, ULONG_PTR context, std::string url, std::string path,
-              bool secure, std::shared_ptr<DownloadSink> sink = nullptr);
+              std::shared_ptr<DownloadSink> sink = nullptr);
 
  private:
   void Run() override;

@@ -3,16 +3,8 @@
 
 void SiteTest::SetUp() {
   agent_ = UniqueName("zvtest");
-  profile_ = "KestruneTests\\" + UniqueName("profile");
-  const std::string transfer = NewTempFolder();
-  ZVCOMMINIT init{};
-  init.cbSize = sizeof init;
-  init.lpszAppName = agent_.c_str();
-  init.lpfnCallback = &Host::Callback;
-  init.lpvContext = host_.Context();
-  init.lpszRegSubkey = profile_.c_str();
-  init.lpszTransFilePath = transfer.c_str();
-  ASSERT_EQ(CCommApp::Instance().Initialize(init), S_OK);
+  record_ = std::make_unique<InitRecord>(host_, "KestruneTests\\" + UniqueName("profile"), agent_);
+  ASSERT_EQ(CCommApp::Instance().Initialize(record_->init), S_OK);
   site_ = std::make_shared<CCommMgr>(Config());
 }
 

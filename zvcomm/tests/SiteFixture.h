@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Host.h"
+#include "InitRecord.h"
 #include "TestService.h"
 
 #include "zvcomm/CommApp.h"
@@ -28,6 +29,6 @@ class SiteTest : public ::testing::Test {
   TestService& service_ = TestService::Get();
   Host host_;
   std::string agent_;
-  std::string profile_;
+  std::unique_ptr<InitRecord> record_;
   std::shared_ptr<CCommMgr> site_;
 };

@@ -164,8 +164,14 @@ ULONGLONG TestService::NewPhoto(const std::string& email, ULONGLONG album) {
 }
 
 std::string UniqueName(const std::string& prefix) {
+  // Wine gives the same process ids again in later runs: the start time tells the processes apart.
+  static const std::string process = [] {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return std::to_string(GetCurrentProcessId()) + "-" + std::to_string(now.QuadPart);
+  }();
   static std::atomic<int> counter{0};
-  return prefix + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
+  return prefix + "-" + process + "-" + std::to_string(++counter);
 }
 
 std::string NewTempFolder() {

@@ -44,7 +44,7 @@ class TestService {
   int port_ = 0;
 };
 
-// A name no other test process uses: prefix, process id, a counter.
+// A name no other test process uses, also in later runs: prefix, process, a counter.
 std::string UniqueName(const std::string& prefix);
 
 // A fresh folder under the temporary folder, for transfer folders and downloads.
