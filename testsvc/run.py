@@ -16,6 +16,7 @@ import sys
 import time
 import urllib.request
 
+sys.dont_write_bytecode = True  # keep the source folder clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from certs import make_certificates  # noqa: E402
