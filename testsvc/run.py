@@ -9,6 +9,7 @@ The state file DIR/testsvc.txt tells clients where the service is: "port=", "pid
 test CA, in DER form, that clients must trust for HTTPS) lines.
 """
 import argparse
+import http.client
 import os
 import signal
 import subprocess
@@ -85,8 +86,8 @@ def stop(args):
         urllib.request.urlopen(
             urllib.request.Request(f"http://127.0.0.1:{state['port']}/control/shutdown", data=b"",
                                    method="POST"), timeout=10).read()
-    except OSError:
-        pass
+    except (OSError, http.client.HTTPException):
+        pass  # the service may be gone before its answer is complete
     for _ in range(100):
         try:
             os.kill(pid, 0)
