@@ -17,6 +17,7 @@
 #include "app/workspace/ResourcePictures.h"
 #include "app/workspace/StringProperties.h"
 #include "app/workspace/UserMessage.h"
+#include "app/workspace/WizardFaces.h"
 #include "kit/forms/Application.h"
 #include "kit/forms/Screen.h"
 #include "kit/text/Utf.h"
@@ -33,7 +34,7 @@ namespace {
 constexpr Color kFace = 0xF0EAE6;       // the window's own colour (the tool-bar pictures are masked by it)
 constexpr Color kPhotoBack = 0x303030;  // the photo view's background
 constexpr Cursor kHandOver = 51, kHandDown = 52;
-constexpr int kToolWidth = 64;
+constexpr int kToolWidth = 68;
 
 // Tool-bar picture indexes in the program's "TOOLPICTURES" strip.
 enum ToolPicture { tpRotateLeft, tpRotateRight, tpCrop, tpRedEye, tpQuickFix, tpDelete, tpZoomIn, tpZoomOut,
@@ -79,9 +80,7 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::BuildLooks() {
-  const Bitmap faces = ProgramBitmap("WIZBUTTONS"), focusedFaces = ProgramBitmap("WIZBUTTONS_FOCUS");
-  if (!faces.Empty()) ilstWizardButtons.Add(faces);
-  if (!focusedFaces.Empty()) ilstWizardButtons_Focus.Add(focusedFaces);
+  LoadWizardFaces(ilstWizardButtons, ilstWizardButtons_Focus);
   const Bitmap toolPictures = ProgramBitmap("TOOLPICTURES"), grayTools = ProgramBitmap("TOOLPICTURES_GRAY");
   if (!toolPictures.Empty()) ilstButtons.AddMasked(toolPictures, kFace);
   if (!grayTools.Empty()) ilstButtonsDisabled.AddMasked(grayTools, kFace);
@@ -318,6 +317,10 @@ void TfrmMain::FormCloseQuery(bool& canClose) {
 
 void TfrmMain::FormClose(CloseAction&) {
   if (startingUp_) return;  // a window whose set-up did not complete writes nothing
+  // A second close request before the loop has ended (Alt+F4 is also seen on its release) writes nothing
+  // more.
+  if (closed_) return;
+  closed_ = true;
   WriteLog("FormClose", "Closing...");
   Keypreparation(true);
   ScopedScreenCursor hourglass(crHourGlass);

@@ -251,6 +251,7 @@ class TfrmMain : public kit::forms::Form, private kestrune::IdleWork {
   int referenceWidth_ = 0;
   kit::forms::WindowState lastState_ = kit::forms::wsNormal;
   bool fullScreen_ = false;
+  bool closed_ = false;
   RECT savedBounds_{};
   int savedPosition_ = 0;
   TdlgProgress* dlgProgress_ = nullptr;

@@ -16,6 +16,7 @@
 #include "app/workspace/StartChecks.h"
 #include "app/workspace/UserMessage.h"
 #include "kit/forms/Application.h"
+#include "kit/forms/Wait.h"
 
 #include <exception>
 
@@ -86,8 +87,9 @@ void TfrmMain::Setup() {
     }
 
     try {
+      // Posted messages and input wait; a message another thread sends is still served meanwhile.
       if (const DWORD passed = GetTickCount() - splashStart; passed < kSplashMilliseconds)
-        Sleep(kSplashMilliseconds - passed);
+        WaitServingSentMessages({}, kSplashMilliseconds - passed);
       FreeSplash();
       if (UpperText(second) == "/MEM") SetMemoryTrace(true);
       std::string argument = first;
@@ -120,7 +122,9 @@ void TfrmMain::Setup() {
     WriteLog("Setup", e.what());
     ShowResourceMessage(res::MainSetUpFailed, MB_OK | MB_ICONWARNING);
   }
+  // The main grid takes the focus here once it is part of the window; its area has it meanwhile.
   startingUp_ = false;
+  SetActiveControl(&pnlGrid);
   flags_.setupDone = true;
 }
 
