@@ -1,7 +1,7 @@
 # make test: install what is missing, build, run every test under Wine.
 SHELL := /bin/bash
 .ONESHELL:
-.PHONY: setup build test bench clean
+.PHONY: setup build test bench run clean
 
 JOBS := $(shell nproc)
 
@@ -30,6 +30,12 @@ test: build
 # Benchmarks (not tests): the photo set is built outside the repository on first use.
 bench: build
 	JOBS=$(JOBS) bench/run-photo-bench.sh
+
+# make run: build, then start Kestrune under Wine (the build the tests run as); without a display on
+# Xvfb, with screenshots of the splash and the main window in the build folder.
+run: build
+	arch=$$(scripts/test-arch.sh)
+	scripts/run-kestrune.sh build/$$arch $$arch
 
 clean:
 	rm -rf build

@@ -166,6 +166,11 @@ int DefaultLeftPanelWidth(int screenWidth, int pixelsPerInch) {
   return ScaleToDPI(screenWidth <= 800 ? 288 : 394, pixelsPerInch);
 }
 
+GeneralSettings& ProgramSettings() {
+  static GeneralSettings settings;
+  return settings;
+}
+
 WindowPlacementValues WindowPlacementDefaults(int screenWidth) {
   if (screenWidth > 800) return {690, 75, 35, 900, false};
   return {450, 5, 5, 630, true};

@@ -58,6 +58,9 @@ struct GeneralSettings {
   int SPTop = 0;
 };
 
+// The program's settings in memory, read by the main window's set-up; every part reads them here.
+GeneralSettings& ProgramSettings();
+
 // What reading needs besides the registry.
 struct SettingsContext {
   std::string appName;                // names the key

@@ -50,6 +50,11 @@ bool FirstTwoAre(const std::string& arg, const char* a, const char* b) {
 
 }  // namespace
 
+TStartMode& ProgramStartMode() noexcept {
+  static TStartMode mode = TStartMode::_Kestrune;
+  return mode;
+}
+
 TStartMode StartModeOf(std::string_view firstArgument) {
   const std::string arg = UpperAtoZ(firstArgument);
   const char letter = arg.empty() ? '\0' : arg[0];

@@ -19,6 +19,10 @@ enum class TStartMode : std::uint8_t {
   _about = 5,        // the about box
 };
 
+// The program-wide start mode, set by the program block before any form exists (the photo program until
+// then); the main window's set-up reads it again.
+TStartMode& ProgramStartMode() noexcept;
+
 // The mode the first argument asks for: tested in a fixed order, a later match winning.
 TStartMode StartModeOf(std::string_view firstArgument);
 
