@@ -3,6 +3,7 @@
 
 #include "zvcomm/CommError.h"
 #include "zvcomm/CommMgr.h"
+#include "zvcomm/MutexHold.h"
 #include "zvcomm/TransMgr.h"
 #include "zvcomm/Winsock.h"
 
@@ -13,20 +14,6 @@ constexpr DWORD kDefaultMaxRequests = 4;
 // Where the service is when the profile names no host: the local test service of a development run.
 constexpr const char* kDefaultHost = "127.0.0.1:8660";
 
-// Holds a named mutex that may have been abandoned by a process that ended while holding it.
-class MutexHold {
- public:
-  explicit MutexHold(HANDLE mutex) : mutex_(mutex) {
-    const DWORD result = WaitForSingleObject(mutex_, INFINITE);
-    if (result != WAIT_OBJECT_0 && result != WAIT_ABANDONED) ThrowHr(HRESULT_FROM_WIN32(GetLastError()));
-  }
-  ~MutexHold() { ReleaseMutex(mutex_); }
-  MutexHold(const MutexHold&) = delete;
-  MutexHold& operator=(const MutexHold&) = delete;
-
- private:
-  HANDLE mutex_;
-};
 
 }  // namespace
 
@@ -86,7 +73,9 @@ HRESULT CCommApp::Initialize(const ZVCOMMINIT& init) {
     trans_ = std::move(trans);
     accepting_ = true;
   }
-  return trans_->HasTransaction() ? S_FALSE : S_OK;
+  const HRESULT pending = Guarded([&] { return trans_->LoadPending(site_, context_); });
+  if (FAILED(pending)) Uninitialize(true);
+  return pending;
 }
 
 HRESULT CCommApp::Uninitialize(bool force) {
@@ -103,7 +92,12 @@ HRESULT CCommApp::Uninitialize(bool force) {
     site = site_;
     trans = trans_;
   }
-  if (force) site->CancelAll();
+  if (force) {
+    // The transaction is saved to wait suspended for the next initialisation, then stopped.
+    trans->Suspend();
+    if (const auto current = trans->Current()) current->Stop(INFINITE);
+    site->CancelAll();
+  }
   workers_.CloseAndWait();
   {
     std::lock_guard guard(stateLock_);

@@ -81,8 +81,11 @@ CXmiElement CCommMgr::MakeRequest(Endpoint endpoint, const char* action) {
   return root;
 }
 
-CXmiResponse CCommMgr::RunAction(Endpoint endpoint, const char* action, const CXmiElement& request, bool secure) {
-  CXmiResponse reply(PostDocument(EndpointUrl(endpoint, secure), request.ToDocument()));
+CXmiResponse CCommMgr::RunAction(Endpoint endpoint, const char* action, const CXmiElement& request, bool secure,
+                                 const std::string* filePath, ProgressSink* sink) {
+  const std::string url = EndpointUrl(endpoint, secure);
+  CXmiResponse reply(filePath ? PostDocumentWithFile(url, request.ToDocument(), *filePath, *sink)
+                              : PostDocument(url, request.ToDocument()));
   reply.Parse();
   reply.CheckRoot(Info(endpoint).root, action);
   CheckHr(CXmiResponse::GetStatus(reply.Root()));

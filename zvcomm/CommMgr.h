@@ -129,10 +129,23 @@ class CCommMgr {
   // 0 submitted, 1 cancelled, 2 unknown, 3 partially shipped, 4 shipped.
   DWORD GetOrderStatus(DWORD session, ULONGLONG orderId);
 
+  // The album of a new album's photo; its name null for a photo into an existing album.
+  struct NewAlbum {
+    const char* name = nullptr;
+    const char* description = nullptr;
+    WORD month = 0, day = 0, year = 0;
+  };
+  // Sends one photo file; the photo id and album id are updated from the reply. orderId 0: no order.
+  void UploadPhoto(DWORD session, const char* uploadSource, ULONGLONG orderId, ULONGLONG* photoId,
+                   ULONGLONG* albumId, const NewAlbum& album, int sequence, const std::string& imagePath,
+                   const std::string& caption, ProgressSink& sink);
+
   // The request root of an endpoint with the action and version attributes.
   static CXmiElement MakeRequest(Endpoint endpoint, const char* action);
   // Posts a request and gives the reply, checked to answer it and with a status that is no failure.
-  CXmiResponse RunAction(Endpoint endpoint, const char* action, const CXmiElement& request, bool secure);
+  // With a file, the file is sent as the body's second part and the sink hears of its progress.
+  CXmiResponse RunAction(Endpoint endpoint, const char* action, const CXmiElement& request, bool secure,
+                         const std::string* filePath = nullptr, ProgressSink* sink = nullptr);
 
  private:
   struct SessionEntry {

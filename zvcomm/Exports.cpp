@@ -154,6 +154,48 @@ HRESULT __stdcall TransQueryPendingTransactionInfo(DWORD transId, void* buffer) 
   });
 }
 
+HRESULT __stdcall SitePerformOperations(DWORD session, const ZVCOPERATION* operations, WORD count, DWORD* transId,
+                                        ULONG_PTR context) {
+  return Guarded([&] {
+    const auto site = App().SiteManager();
+    const auto trans = App().TransManager();
+    if (site->GetUserId(session).empty() || !operations || count == 0 || !transId) return E_INVALIDARG;
+    return trans->PerformOperations(site, session, operations, count, context, transId);
+  });
+}
+
+HRESULT __stdcall TransGetPendingTransaction(DWORD* transId) {
+  return Guarded([&] {
+    const auto trans = App().TransManager();
+    if (!transId) return E_INVALIDARG;
+    const auto current = trans->Current();
+    if (!current) return S_FALSE;
+    *transId = current->Id();
+    return S_OK;
+  });
+}
+
+HRESULT __stdcall TransResumePendingTransaction(DWORD transId) {
+  return Guarded([&] {
+    const auto trans = App().TransManager();
+    if (transId == 0) return E_INVALIDARG;
+    const auto current = trans->Current();
+    if (!current || current->Id() != transId) return E_FAIL;
+    return current->Resume();
+  });
+}
+
+HRESULT __stdcall TransCancelPendingTransaction(DWORD transId) {
+  return Guarded([&] {
+    const auto trans = App().TransManager();
+    if (transId == 0) return E_INVALIDARG;
+    const auto current = trans->Current();
+    if (!current || current->Id() != transId) return E_FAIL;
+    current->Cancel();
+    return S_OK;
+  });
+}
+
 HRESULT __stdcall CommGetConnectionMetrics(DWORD) { return Reserved(); }
 HRESULT __stdcall TransSuspendTransaction(DWORD) { return Reserved(); }
 HRESULT __stdcall CommUpdateFile(DWORD, DWORD, DWORD, DWORD) { return Reserved(); }

@@ -40,3 +40,8 @@ void MakeHeaderAbsolute(ZVCTRANSINFO* info);
 constexpr DWORD InfoHeaderSize(WORD operations) {
   return static_cast<DWORD>(offsetof(ZVCTRANSINFO, lpOps) + operations * sizeof(ZVCOPBLOCK*));
 }
+
+// Checks an information block in its offset form, as read from a file, before it is made absolute:
+// every offset leads into the block, every text ends inside its record, lists hold no more than their
+// records allow and the blocks lie where the module lays them out. Raises errorCode otherwise.
+void CheckRelativeInfo(const BYTE* info, size_t size, HRESULT errorCode);

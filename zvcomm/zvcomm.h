@@ -393,6 +393,11 @@ HRESULT __stdcall CommDownloadFile(const char* url, const char* localPath, DWORD
 // Transaction information.
 HRESULT __stdcall TransQueryPendingTransactionInfoSize(DWORD transId, DWORD* size);
 HRESULT __stdcall TransQueryPendingTransactionInfo(DWORD transId, void* buffer);
+HRESULT __stdcall SitePerformOperations(DWORD session, const ZVCOPERATION* operations, WORD count, DWORD* transId,
+                                        ULONG_PTR context);
+HRESULT __stdcall TransGetPendingTransaction(DWORD* transId);
+HRESULT __stdcall TransResumePendingTransaction(DWORD transId);
+HRESULT __stdcall TransCancelPendingTransaction(DWORD transId);
 
 // Reserved: always E_NOTIMPL.
 HRESULT __stdcall CommGetConnectionMetrics(DWORD reserved);

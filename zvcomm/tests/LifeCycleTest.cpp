@@ -29,9 +29,10 @@ TEST(Exports, TableIsTheModulesList) {
       "CommGetConnectionMetrics", "CommUpdateFile",     "CommUploadFile",
       "DllCanUnloadNow",       "DllGetClassObject",     "DllRegisterServer",
       "DllUnregisterServer",   "InitializeZVCOMM",      "PendingTransactionCheck",
-      "SiteCreateUserAccount", "SiteLogin",             "SiteLogoff",
+      "SiteCreateUserAccount", "SiteLogin",             "SiteLogoff",            "SitePerformOperations",
       "SiteQueryAdMessage",    "SiteQueryAlbums",       "SiteQueryImagesStatus",
-      "SiteQueryProductInfo",  "SiteQueryProgramStatus", "TransQueryPendingTransactionInfo",
+      "SiteQueryProductInfo",  "SiteQueryProgramStatus", "TransCancelPendingTransaction",
+      "TransGetPendingTransaction", "TransQueryPendingTransactionInfo", "TransResumePendingTransaction",
       "TransQueryPendingTransactionInfoSize", "TransSuspendTransaction", "UninitializeZVCOMM"};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names, expected);
@@ -56,6 +57,13 @@ std::vector<std::pair<const char*, std::function<HRESULT()>>> ModuleExports() {
       {"CommDownloadFile", [] { return CommDownloadFile("http://127.0.0.1:1/x", "C:\\x", &out, 0); }},
       {"TransQueryPendingTransactionInfoSize", [] { return TransQueryPendingTransactionInfoSize(5, &out); }},
       {"TransQueryPendingTransactionInfo", [] { return TransQueryPendingTransactionInfo(5, buffer); }},
+      {"SitePerformOperations", [] {
+         static const ZVCOPERATION operation{sizeof(ZVCOPERATION), ZVCOT_SHARE, buffer};
+         return SitePerformOperations(1, &operation, 1, &out, 0);
+       }},
+      {"TransGetPendingTransaction", [] { return TransGetPendingTransaction(&out); }},
+      {"TransResumePendingTransaction", [] { return TransResumePendingTransaction(5); }},
+      {"TransCancelPendingTransaction", [] { return TransCancelPendingTransaction(5); }},
   };
 }
 
